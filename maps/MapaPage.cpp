@@ -1,5 +1,9 @@
 #include "maps/MapaPage.h"
 
+#include "http/ServiceSettings.h"
+
+#include <QUrl>
+
 #include <QFile>
 #include <stdexcept>
 
@@ -7,8 +11,8 @@ namespace cad::mapa {
 
 namespace {
 
-// The Maps JavaScript API key of the business; the page sends it with the script's request.
-const QString kApiKey = QStringLiteral("AIzaSyB1CadastroFornecedorRotaMapaKey00");
+// Sent when no key is configured: the stand-in accepts any key, the real service none.
+const QString kNoApiKey = QStringLiteral("SEM-CHAVE");
 const QString kDefaultApiHost = QStringLiteral("maps.googleapis.com");
 
 // The page around the route; @…@ marks are replaced when it is written.
@@ -151,7 +155,9 @@ QStringList pageLines(const QString& start, const QString& end, const QString& m
     QString page = QString::fromUtf8(kTemplate);
     page.replace(QLatin1String("@STYLEHOST@"), hosts.stylesheet)
         .replace(QLatin1String("@APIHOST@"), hosts.api)
-        .replace(QLatin1String("@KEY@"), kApiKey)
+        .replace(QLatin1String("@KEY@"), serviceSettings().mapsKey.isEmpty()
+                                              ? kNoApiKey
+                                              : QString::fromLatin1(QUrl::toPercentEncoding(serviceSettings().mapsKey)))
         .replace(QLatin1String("@MODE@"), modeName);
     // The addresses go in whole lines, so their text is never searched for marks.
     QStringList lines = page.split(QLatin1Char('\n'));
